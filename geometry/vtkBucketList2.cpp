@@ -510,45 +510,49 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
   });
   if (tolerance <= 0.0) {
     // Equal coordinates always share a bucket, so each bucket is merged on its own and every
-    // entry is written by the one thread that owns its bucket.
+    // entry is written by the one thread that owns its bucket.  A group of equal points maps onto
+    // its smallest id, not onto the one the bucket's sort happened to put first: that order
+    // changes from run to run, and the cleaners number their points by the representatives, so
+    // the same mesh came out numbered differently and every later step that visits points in
+    // order (a boolean's mend, a smoothing) gave a slightly different result each time.
+    const auto mergeBucket = [this, mergeMap](vtkIdType bucket, const auto& equal) {
+      const T first = Offsets[bucket], last = Offsets[bucket + 1];
+      for (T a = first; a < last; ++a) {
+        const vtkIdType id = Map[a].PtId;
+        if (mergeMap[id] != -1) continue;
+        vtkIdType lead = id;
+        for (T b = a + 1; b < last; ++b) {
+          const vtkIdType other = Map[b].PtId;
+          if (mergeMap[other] == -1 && other < lead && equal(id, other)) lead = other;
+        }
+        mergeMap[id] = lead;
+        for (T b = a + 1; b < last; ++b) {
+          const vtkIdType other = Map[b].PtId;
+          if (mergeMap[other] == -1 && equal(id, other)) mergeMap[other] = lead;
+        }
+      }
+    };
     if (FloatPoints) {
       // Float coordinates compared as they are stored (equal floats are equal doubles).
       const float* xyz = FloatPoints;
-      vtkSMPTools::For(0, NumberOfBuckets, [this, mergeMap, xyz](vtkIdType begin, vtkIdType end) {
-        for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-          const T first = Offsets[bucket], last = Offsets[bucket + 1];
-          for (T a = first; a < last; ++a) {
-            const vtkIdType id = Map[a].PtId;
-            if (mergeMap[id] != -1) continue;
-            mergeMap[id] = id;
-            const float* p = xyz + 3 * id;
-            for (T b = a + 1; b < last; ++b) {
-              const vtkIdType other = Map[b].PtId;
-              const float* q = xyz + 3 * other;
-              if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && mergeMap[other] == -1) mergeMap[other] = id;
-            }
-          }
-        }
+      const auto equal = [xyz](vtkIdType i, vtkIdType j) {
+        const float* p = xyz + 3 * i;
+        const float* q = xyz + 3 * j;
+        return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+      };
+      vtkSMPTools::For(0, NumberOfBuckets, [&mergeBucket, &equal](vtkIdType begin, vtkIdType end) {
+        for (vtkIdType bucket = begin; bucket < end; ++bucket) mergeBucket(bucket, equal);
       });
       return;
     }
-    vtkSMPTools::For(0, NumberOfBuckets, [this, mergeMap](vtkIdType begin, vtkIdType end) {
-      double p[3], q[3];
-      for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-        const T first = Offsets[bucket], last = Offsets[bucket + 1];
-        for (T a = first; a < last; ++a) {
-          const vtkIdType id = Map[a].PtId;
-          if (mergeMap[id] != -1) continue;
-          mergeMap[id] = id;
-          PointAt(id, p);
-          for (T b = a + 1; b < last; ++b) {
-            const vtkIdType other = Map[b].PtId;
-            if (mergeMap[other] != -1) continue;
-            PointAt(other, q);
-            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) mergeMap[other] = id;
-          }
-        }
-      }
+    vtkSMPTools::For(0, NumberOfBuckets, [this, &mergeBucket](vtkIdType begin, vtkIdType end) {
+      const auto equal = [this](vtkIdType i, vtkIdType j) {
+        double p[3], q[3];
+        PointAt(i, p);
+        PointAt(j, q);
+        return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+      };
+      for (vtkIdType bucket = begin; bucket < end; ++bucket) mergeBucket(bucket, equal);
     });
     return;
   }

@@ -276,9 +276,9 @@ std::vector<Mesh::Face_index> FoldCandidates(const Mesh& mesh) {
   return candidates;
 }
 
-// Whether any of the candidate faces crosses another once the corners are floats: they are
-// read back as a soup, as the next operation reads the stored result.
-bool FoldsOnceRounded(const Mesh& mesh, const std::vector<Mesh::Face_index>& candidates) {
+// The candidate faces that cross another candidate once the corners are floats: they are read
+// back as a soup, as the next operation reads the stored result.  Empty when none folds.
+std::vector<Mesh::Face_index> FoldingFaces(const Mesh& mesh, const std::vector<Mesh::Face_index>& candidates) {
   std::vector<Point> points;
   std::vector<Polygon> polygons;
   std::vector<std::size_t> id(mesh.num_vertices(), static_cast<std::size_t>(-1));
@@ -296,7 +296,17 @@ bool FoldsOnceRounded(const Mesh& mesh, const std::vector<Mesh::Face_index>& can
   }
   Mesh rounded;
   PMP::polygon_soup_to_polygon_mesh(points, polygons, rounded);
-  return PMP::does_self_intersect(rounded);
+  std::vector<std::pair<Mesh::Face_index, Mesh::Face_index>> pairs;
+  PMP::self_intersections(rounded, std::back_inserter(pairs));
+  if (pairs.empty()) return {};
+  // The soup's faces are made in its order; should that not hold, every candidate counts.
+  if (rounded.number_of_faces() != candidates.size()) return candidates;
+  std::vector<char> folds(candidates.size(), 0);
+  for (const auto& pair : pairs) folds[std::size_t(pair.first)] = folds[std::size_t(pair.second)] = 1;
+  std::vector<Mesh::Face_index> out;
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (folds[i]) out.push_back(candidates[i]);
+  return out;
 }
 
 // The corefinement rounds the corners it makes where the surfaces cross; where a crossing curve
@@ -309,11 +319,25 @@ bool FoldsOnceRounded(const Mesh& mesh, const std::vector<Mesh::Face_index>& can
 // without thin faces, the usual one, is only scanned; one that does not fold stays as it is.
 void RemoveFoldingSlivers(Mesh& mesh) {
   const std::vector<Mesh::Face_index> candidates = FoldCandidates(mesh);
-  if (candidates.empty() || !FoldsOnceRounded(mesh, candidates)) return;
+  if (candidates.empty()) return;
+  const std::vector<Mesh::Face_index> folding = FoldingFaces(mesh, candidates);
+  if (folding.empty()) return;
+  // Only where faces fold, and beside them: the mend flips and collapses without looking at
+  // what lies across, so a thin face that is sound as it stands (an operand's own, untouched by
+  // the crossing) flipped into its neighbour would make the crossing it is meant to prevent.
+  std::vector<char> marked(mesh.num_faces(), 0);
+  std::vector<Mesh::Face_index> mended;
+  for (Mesh::Face_index f : folding)
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
+      for (Mesh::Face_index g : CGAL::faces_around_target(mesh.halfedge(v), mesh))
+        if (g != Mesh::null_face() && !marked[g]) {
+          marked[g] = 1;
+          mended.push_back(g);
+        }
   auto rim = mesh.add_property_map<Mesh::Vertex_index, bool>("v:rim", false).first;
   for (Mesh::Vertex_index v : mesh.vertices()) rim[v] = static_cast<bool>(CGAL::is_border(v, mesh));
   PMP::experimental::remove_almost_degenerate_faces(
-      candidates, mesh, std::cos(175.0 * CGAL_PI / 180.0), 10.0, 10.0 * kFoldHeight,
+      mended, mesh, std::cos(175.0 * CGAL_PI / 180.0), 10.0, 10.0 * kFoldHeight,
       PMP::parameters::vertex_is_constrained_map(rim).flip_triangle_height_threshold(kFoldHeight));
   mesh.remove_property_map(rim);
   PMP::remove_degenerate_faces(mesh);
@@ -621,8 +645,8 @@ vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
   return mesh;
 }
 
-// FoldsOnceRounded on a result's faces: the thin faces and those that share a corner with one,
-// read back with float corners.  Usually there is no thin face, and nothing is built.
+// Whether a result's faces fold once rounded (see FoldingFaces): the thin faces and those that
+// share a corner with one, read back with float corners.  Usually there is no thin face, and nothing is built.
 bool FacesFoldOnceRounded(const std::vector<Face>& faces) {
   std::vector<Point> thinCorners;
   for (const Face& f : faces)

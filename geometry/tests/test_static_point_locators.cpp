@@ -355,6 +355,36 @@ TEST(StaticPointLocators, ExactMergeMapsCopiesOntoOneRepresentative) {
   EXPECT_EQ(map[10], 10);
 }
 
+TEST(StaticPointLocators, ExactMergeMapsEachGroupOntoItsSmallestId) {
+  // Many copies spread over the ids, so that the buckets' parallel sort mixes their order: the
+  // map must not depend on it (the cleaners number their output by it), for float and double
+  // points alike.
+  for (const int type : {VTK_FLOAT, VTK_DOUBLE}) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::array<double, 3>> spots(20000);
+    for (auto& spot : spots) spot = {unit(random), unit(random), unit(random)};
+    std::vector<std::array<double, 3>> positions;
+    std::vector<std::size_t> spotOf;
+    for (int i = 0; i < 80000; ++i) {
+      spotOf.push_back(static_cast<std::size_t>(unit(random) * spots.size()));
+      positions.push_back(spots[spotOf.back()]);
+    }
+    auto set = PointsAt(positions, type);
+    std::vector<vtkIdType> smallest(spots.size(), -1);
+    std::vector<vtkIdType> expected(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      if (smallest[spotOf[i]] < 0) smallest[spotOf[i]] = static_cast<vtkIdType>(i);
+      expected[i] = smallest[spotOf[i]];
+    }
+    vtkNew<vtkStaticPointLocator3> locator;
+    locator->SetDataSet(set);
+    std::vector<vtkIdType> map(positions.size(), -2);
+    locator->BuildMergeMap(0.0, map.data());
+    EXPECT_EQ(map, expected) << (type == VTK_FLOAT ? "float" : "double");
+  }
+}
+
 TEST(StaticPointLocators, ToleranceMergeMapsOntoSmallerIds) {
   // Two points exactly the tolerance apart; then a chain 0.8 apart at tolerance 1: the first of
   // the chain stays, the second maps to it, the third stays (nothing kept reached it), ...

@@ -20,7 +20,6 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSelectEnclosedPoints.h>
-#include <vtkStaticCellLocator.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkTriangle.h>
 #include <vtkTriangleFilter.h>
@@ -110,7 +109,10 @@ class Floor {
  private:
   vtkPolyData* mesh;
   vtkNew<vtkPolyData> rim;
-  vtkNew<vtkStaticCellLocator> locator;
+  // The serial locator: a point nearest to an edge or a corner of the bottom is as near to
+  // every face there, and the threaded one answers whichever face its parallel sort left first,
+  // so the foot's normal, and with it where the layer is trimmed, changed from run to run.
+  vtkNew<vtkCellLocator> locator;
   vtkNew<vtkCellLocator> rimLocator;
   vtkNew<vtkGenericCell> cell;
   vtkNew<vtkIdList> corners;

@@ -621,6 +621,36 @@ TEST(xCarveProgress, ADifferenceWhoseRoundedCornersWouldFoldGivesABodyThatDoesNo
   }
 }
 
+// A piece of a bar and of an abutment beside it, both closed and sound, points as floats.  Their
+// union makes slivers that would fold once rounded, and the abutment has nearly flat faces of
+// its own well away from them, which nothing crosses: mending those too flipped an edge between
+// two of them into the fan beside, and the union crossed itself where neither operand did.
+TEST(TMeshBoolean, AUnionMendsOnlyTheSliversThatFoldAndLeavesTheOperandsOwnThinFaces) {
+  const std::string here = __FILE__;
+  const std::string data = here.substr(0, here.find_last_of('/')) + "/data/";
+  const TOffMeshReader bar(QString::fromStdString(data + "cap_flip_bar.off"));
+  const TOffMeshReader abutment(QString::fromStdString(data + "cap_flip_abutment.off"));
+  ASSERT_TRUE(bar.IsValid()) << bar.GetError().toStdString();
+  ASSERT_TRUE(abutment.IsValid()) << abutment.GetError().toStdString();
+  for (vtkPolyData* operand : {bar.GetPolyData(), abutment.GetPolyData()})
+    ASSERT_TRUE(TMeshBoolean::Inspect(operand).boundsVolume) << TMeshBoolean::Inspect(operand).message;
+
+  const TMeshBoolean::Result whole = TMeshBoolean::Compute(bar.GetPolyData(), abutment.GetPolyData(), 0);
+  ASSERT_TRUE(whole.ok) << whole.message;
+  auto joined = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult outcome = RunCarveBoolean(bar.GetPolyData(), abutment.GetPolyData(), joined, nullptr, 0, false,
+                                                "", false, true, nullptr, true);
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  const double expected = VtkVolume(abutment.GetPolyData());
+  for (vtkPolyData* result : {whole.mesh.Get(), joined.Get()}) {
+    const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+    EXPECT_TRUE(info.closed);
+    EXPECT_FALSE(info.selfIntersecting) << info.message;
+    // The bar's piece stands almost wholly inside the abutment's.
+    EXPECT_NEAR(VtkVolume(result), expected, 1e-3);
+  }
+}
+
 namespace {
 
 // A closed mesh of the corners and triangles.
