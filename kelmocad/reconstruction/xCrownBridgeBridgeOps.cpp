@@ -9,6 +9,7 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
+#include "xBooleanOperandNames.h"
 #include "xUnitBridgePlan.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -169,27 +170,47 @@ bool SplitInTwo(const std::vector<int>& group, const std::vector<std::pair<int, 
   return true;
 }
 
-// out := the union of the group's world meshes (worlds in group order).  Where the group splits
-// in two sides, one union of the sides does it; otherwise each member is united in turn into the
-// growing mesh.
+// The crowns of the named teeth as one operand of a bridge's union: "The crown 46", "The group of
+// the crowns 44 and 45", "The group of the crowns 44, 45 and 46" (one subject: the boolean's
+// texts go on in the singular).
+QString CrownsOperandName(const QStringList& teeth) {
+  if (teeth.size() == 1) return QObject::tr("The crown %1").arg(teeth.front());
+  return QObject::tr("The group of the crowns %1 and %2")
+      .arg(teeth.mid(0, teeth.size() - 1).join(QStringLiteral(", ")), teeth.back());
+}
+
+// out := the union of the group's world meshes (worlds and teeth in group order).  Where the group
+// splits in two sides, one union of the sides does it; otherwise each member is united in turn
+// into the growing mesh.  A failed union's text names its two operands by their teeth.
 BooleanResult UniteGroup(const std::vector<int>& group, const std::vector<std::pair<int, int>>& pairs,
-                         const std::vector<vtkSmartPointer<vtkPolyData>>& worlds, bool option, vtkPolyData* out) {
+                         const std::vector<vtkSmartPointer<vtkPolyData>>& worlds, const QStringList& teeth,
+                         bool option, vtkPolyData* out) {
   const std::string title = QObject::tr("Merge Crowns").toStdString();
   out->DeepCopy(worlds.front());
   if (worlds.size() == 1) return {true, {}};
+  const auto named = [](BooleanResult outcome, const QStringList& first, const QStringList& second) {
+    if (!outcome.ok)
+      outcome.message = WithOperandsNamed(outcome.message, CrownsOperandName(first), CrownsOperandName(second)).toStdString();
+    return outcome;
+  };
   std::vector<int> side;
   if (SplitInTwo(group, pairs, worlds, side)) {
     vtkNew<vtkAppendPolyData> sides[2];
-    for (size_t k = 0; k < worlds.size(); ++k) sides[side[k]]->AddInputData(worlds[k]);
+    QStringList sideTeeth[2];
+    for (size_t k = 0; k < worlds.size(); ++k) {
+      sides[side[k]]->AddInputData(worlds[k]);
+      sideTeeth[side[k]] << teeth[int(k)];
+    }
     for (auto& append : sides) append->Update();
     // Only the first operand's part near the second is corefined: the larger side goes first.
     const int first = sides[0]->GetOutput()->GetNumberOfPolys() >= sides[1]->GetOutput()->GetNumberOfPolys() ? 0 : 1;
-    return RunCarveBoolean(sides[first]->GetOutput(), sides[1 - first]->GetOutput(), out, nullptr, 0, true, title,
-                           false, option, nullptr, true);
+    return named(RunCarveBoolean(sides[first]->GetOutput(), sides[1 - first]->GetOutput(), out, nullptr, 0, true, title,
+                                 false, option, nullptr, true),
+                 sideTeeth[first], sideTeeth[1 - first]);
   }
   for (size_t k = 1; k < worlds.size(); ++k) {
     const BooleanResult outcome = RunCarveBoolean(out, worlds[k], out, nullptr, 0, true, title, false, option, nullptr, true);
-    if (!outcome.ok) return outcome;
+    if (!outcome.ok) return named(outcome, teeth.mid(0, int(k)), {teeth[int(k)]});
   }
   return {true, {}};
 }
@@ -319,12 +340,14 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
     }
     QString name = ToothName(*this, keys[size_t(group.front())], first);
     std::vector<vtkSmartPointer<vtkPolyData>> worlds;
+    QStringList teeth;
     for (int index : group) {
       worlds.push_back(vtkSmartPointer<vtkPolyData>::New());
       crowns[size_t(index)]->GetWorldMesh(worlds.back());
+      teeth << ToothName(*this, keys[size_t(index)], crowns[size_t(index)]);
     }
     vtkNew<vtkPolyData> united;
-    const BooleanResult outcome = UniteGroup(group, pairs, worlds, option, united);
+    const BooleanResult outcome = UniteGroup(group, pairs, worlds, teeth, option, united);
     if (!outcome.ok) {
       // A crown of the bridge that is still open is the likely cause, and the boolean's own text
       // names no tooth: the open crown is named instead, or, when the merge just before has named
@@ -599,7 +622,9 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
       // subtraction stops here, and the message says that nothing was milled.
       ShowBooleanError(QObject::tr("Nothing was milled: the minimal-thickness zone could not be spared from the "
                                    "milling mesh:\n%1"),
-                       outcome.message);
+                       WithOperandsNamed(outcome.message, QObject::tr("The milling mesh"),
+                                         QObject::tr("The minimal-thickness zone of tooth %1").arg(thickness->GetName()))
+                           .toStdString());
       return false;
     }
   }
@@ -621,7 +646,7 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     if (!outcome.ok) {
       ShowBooleanError(QObject::tr("Nothing was milled: the milling mesh could not be subtracted from %1:\n%2")
                            .arg(result->GetName(), QStringLiteral("%1")),
-                       outcome.message);
+                       WithOperandsNamed(outcome.message, result->GetName(), QObject::tr("The milling mesh")).toStdString());
       return false;
     }
     cuts.push_back(cut);

@@ -3,6 +3,7 @@
 #include "xCustomAbutmentReconstruction.h"
 
 #include "RunCarveBoolean.h"
+#include "xBooleanOperandNames.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xMeshLabel.h"
@@ -71,7 +72,11 @@ bool xCustomAbutmentReconstruction::CutShrinkScrewAccesses() {
               .arg(QString::fromStdString(title), name, QString::fromStdString(outcome.message)));
       failures.Add(name, QCoreApplication::translate("xCustomAbutmentReconstruction",
                                                      "A screw channel could not be cut: the boolean failed.\n%1")
-                             .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
+                             .arg(WithOperandsNamed(
+                                 UserTextOfBooleanMessage(outcome.message),
+                                 QCoreApplication::translate("xCustomAbutmentReconstruction", "The shrunk crown of tooth %1")
+                                     .arg(name),
+                                 QCoreApplication::translate("xCustomAbutmentReconstruction", "The screw channel"))));
     }
     shrunk->SetMesh(work, true);
     if (region->GetNumberOfPoints() > 0)

@@ -2,6 +2,7 @@
 
 #include "RunCarveBoolean.h"
 #include "xAddBarAttachmentUndo.h"
+#include "xBooleanOperandNames.h"
 #include "xBarUndo.h"
 #include "xCADRuntime.h"
 #include "xClearBarAttachmentUndo.h"
@@ -12,6 +13,8 @@
 #include "xMeshSubdivision.h"
 #include "xSaveProject.h"
 #include "xUndoManager.h"
+
+#include <QObject>
 
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -206,7 +209,8 @@ bool xIBar::MergeAttachments(vtkPolyData* mesh, bool inDialog, std::string* fail
     // The mesh stays as it was before this attachment.
     if (failure) {
       if (!failure->empty()) *failure += "\n";
-      *failure += "Attachment " + std::to_string(i + 1) + ": " + r.message;
+      *failure += "Attachment " + std::to_string(i + 1) + ": " +
+                  WithOperandsNamed(r.message, QObject::tr("The bar"), QObject::tr("The attachment")).toStdString();
     }
     ok = false;
   }

@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
 #include "xBandBottomCrossings.h"
+#include "xBooleanOperandNames.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xMeshAccess.h"
@@ -137,6 +138,16 @@ void ReportFailedThickness(const QString& tooth, const std::string& message, std
                 .arg(tooth, reason));
 }
 
+// The union's text with its operands as the user knows them: the design the layer goes onto (a
+// crown, a waxup or an abutment: whatever the bottom carries) and the minimal-thickness layer.
+std::string WithThicknessOperandsNamed(const QString& tooth, const std::string& message) {
+  return (tooth.isEmpty()
+              ? WithOperandsNamed(message, QObject::tr("The design"), QObject::tr("The minimal-thickness layer"))
+              : WithOperandsNamed(message, QObject::tr("The design of tooth %1").arg(tooth),
+                                  QObject::tr("The minimal-thickness layer of tooth %1").arg(tooth)))
+      .toStdString();
+}
+
 // A fingerprint of the mesh's points and triangles: equal for a mesh built again as it was.
 std::string Fingerprint(vtkPolyData* mesh) {
   std::uint64_t hash = 1469598103934665603ull;
@@ -206,7 +217,8 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
     if (resolved) result = unite(sound);
   }
   if (!result.ok) {
-    ReportFailedThickness(body->GetName(), result.message, failure, &toldThicknessFailure, key);
+    ReportFailedThickness(body->GetName(), WithThicknessOperandsNamed(body->GetName(), result.message), failure,
+                          &toldThicknessFailure, key);
     return false;
   }
   // A union in pieces means the body missed the crown: the crown is better left alone.  Pockets

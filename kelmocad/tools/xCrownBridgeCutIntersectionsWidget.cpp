@@ -1,6 +1,7 @@
 #include "xCrownBridgeCutIntersectionsWidget.h"
 
 #include "RunCarveBoolean.h"
+#include "xBooleanOperandNames.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
@@ -268,7 +269,10 @@ bool xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   for (std::size_t i = 0; i < taken.size(); ++i)
     if (!taken[i].ok) {
       LogFailedBoolean("the protection of " + owners[int(i)].toStdString(), taken[i].message);
-      failed << owners[int(i)] + QStringLiteral(": ") + QString::fromStdString(UserTextOfBooleanMessage(taken[i].message));
+      failed << owners[int(i)] + QStringLiteral(": ") +
+                    WithOperandsNamed(UserTextOfBooleanMessage(taken[i].message),
+                                      QCoreApplication::translate("QObject", "The area to cut"),
+                                      QCoreApplication::translate("QObject", "The protected zone"));
     }
   return ConfirmCutWithoutProtections(GetTitle(), failed);
 }
@@ -311,7 +315,10 @@ void xCrownBridgeCutIntersectionsWidget::CutByArea() {
     // A crown whose boolean failed keeps its mesh, and the user learns which and why.
     if (!cuts[i].ok) {
       LogFailedBoolean("the cut of " + cutCrowns[i]->GetName().toStdString(), cuts[i].message);
-      failed << cutCrowns[i]->GetName() + QStringLiteral(": ") + QString::fromStdString(UserTextOfBooleanMessage(cuts[i].message));
+      failed << cutCrowns[i]->GetName() + QStringLiteral(": ") +
+                    WithOperandsNamed(UserTextOfBooleanMessage(cuts[i].message),
+                                      QCoreApplication::translate("QObject", "The crown"),
+                                      QCoreApplication::translate("QObject", "The area to cut"));
       continue;
     }
     UpdateCrown(cutCrowns[i], results[i], protectedRegions[i], undo);

@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
 #include "TMeshBoolean.h"
+#include "xBooleanOperandNames.h"
 #include "xBottomSurface.h"
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
@@ -413,7 +414,12 @@ bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyDa
 void xAbutmentBase::ReportFailedBoolean(const std::string& title, const std::string& message) {
   // The part would go on without its channel or notch unnoticed: say so.
   if (xCADLog* log = GetCADLog()) log->Write("Abutment: " + title + ": the boolean failed: " + message);
-  const QString why = QString::fromStdString(UserTextOfBooleanMessage(message));
+  // Every such boolean takes the abutment first; the other operand is what the step adds or cuts.
+  const QString tool = title == "Screw Access"              ? QObject::tr("The screw channel")
+                       : title == "Screw Access Protection" ? QObject::tr("The protective tube")
+                       : title == "Abutment Notch"          ? QObject::tr("The notch")
+                                                            : QString();
+  const QString why = WithOperandsNamed(UserTextOfBooleanMessage(message), QObject::tr("The abutment"), tool);
   if (gathered) {
     // One line per warning in the gathered box: the step's title leads, the reason follows.
     gathered->push_back(QObject::tr("%1: The abutment was left as it was: the boolean failed. %2")

@@ -8,6 +8,7 @@
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 
 #include <set>
@@ -134,6 +135,53 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
     EXPECT_EQ(f.ObjectCount(), before);
     EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";
+  }
+  // A closed crown that crosses itself stops the union: the text names the crowns the failing
+  // union joined, by their teeth, never "the first mesh" or "the second mesh".
+  const struct {
+    const char* name;
+    std::vector<CrownPlace> crowns;
+    const char* crossing;  // the crown given a moved copy of itself
+    const char* expected;
+  } crossingCases[] = {
+      {"pair, the second crossing", {{"44", 0}, {"45", 3.5}}, "45",
+       "The crowns of the bridge 44-45 could not be merged:\nThe crown 45 intersects itself."},
+      {"pair, the first crossing", {{"44", 0}, {"45", 3.5}}, "44",
+       "The crowns of the bridge 44-45 could not be merged:\nThe crown 44 intersects itself."},
+      // The two ends go together, as one operand, round the pontic between them.
+      {"three, the last crossing", {{"44", 0}, {"45", 3.5}, {"46", 7}}, "46",
+       "The crowns of the bridge 44-46 could not be merged:\nThe group of the crowns 44 and 46 intersects itself."},
+  };
+  for (const auto& c : crossingCases) {
+    SCOPED_TRACE(c.name);
+    BridgeFixture f;
+    f.AddCrowns(c.crowns);
+    vtkNew<vtkPolyData> doubled;
+    doubled->DeepCopy(f.Crown(c.crossing)->GetMesh());
+    vtkNew<vtkPoints> points;
+    points->DeepCopy(doubled->GetPoints());
+    vtkNew<vtkCellArray> polys;
+    polys->DeepCopy(doubled->GetPolys());
+    const vtkIdType n = points->GetNumberOfPoints();
+    for (vtkIdType i = 0; i < n; ++i) {
+      double p[3];
+      points->GetPoint(i, p);
+      points->InsertNextPoint(p[0], p[1] + 1.0, p[2]);
+    }
+    vtkNew<vtkIdList> corners;
+    for (vtkIdType cell = 0; cell < doubled->GetNumberOfPolys(); ++cell) {
+      doubled->GetCellPoints(cell, corners);
+      vtkIdType shifted[3] = {corners->GetId(0) + n, corners->GetId(1) + n, corners->GetId(2) + n};
+      polys->InsertNextCell(3, shifted);
+    }
+    doubled->SetPoints(points);
+    doubled->SetPolys(polys);
+    f.Crown(c.crossing)->SetMesh(doubled, false);
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_EQ(f.Messages()[0].toStdString(), c.expected);
+    EXPECT_EQ(f.ObjectCount(), before);
   }
   // A lone crown is copied into its bridge: one left open by its close onto the bottom, or with
   // nothing left of it, is no result, even beside a sound bridge.

@@ -226,7 +226,8 @@ TEST(ScanAbutmentBranches, TheShrinkingWayShrinksTheCrownsOnTheSupportBottoms) {
   for (const auto& entry : r.CrownShrinks) names.insert("Tooth " + r.FindToothById(entry.first)->GetFDIName() + ": ");
   const QString opener = "Tooth " + r.FindToothById(first->first)->GetFDIName() + ": ";
   EXPECT_TRUE(arch.told[0].contains(opener + "A screw channel could not be cut: the boolean failed.\n"
-                                              "The first mesh is not closed."))
+                                              "The shrunk crown of tooth " + r.FindToothById(first->first)->GetFDIName() +
+                                    " is not closed."))
       << arch.told[0].toStdString();
   for (const QString& text : arch.told[0].split('\n')) {
     if (!text.startsWith("Tooth ")) continue;

@@ -6,6 +6,7 @@
 #include "RunCarveBoolean.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
+#include "xBooleanOperandNames.h"
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -178,7 +179,8 @@ bool xWaxupBridgeReconstruction::CutScrewAccess(int id) {
             .arg(QString::fromStdString(outcome.message)));
     vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Screw Access"),
                       Tr("A screw channel could not be cut: the boolean failed.\n%1")
-                          .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
+                          .arg(WithOperandsNamed(UserTextOfBooleanMessage(outcome.message), target->GetName(),
+                                                 Tr("The screw channel"))));
   }
   target->SetMesh(work, true);
   for (const auto& entry : GetBottoms()) {

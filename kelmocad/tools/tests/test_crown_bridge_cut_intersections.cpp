@@ -271,8 +271,9 @@ TEST(CrownBridgeCutIntersections, ACrownWhoseCutFailsIsKeptAndNamed) {
   const std::vector<QString> messages = s.f.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].startsWith("These crowns were left as they were, as their cut failed:"));
-  EXPECT_TRUE(messages[0].contains(open->GetName() + ": ")) << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains("intersects itself")) << messages[0].toStdString();
+  // The boolean's operands by what the user knows: the crown and the area, not "the first mesh".
+  EXPECT_TRUE(messages[0].contains(open->GetName() + ": The crown intersects itself.")) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains("mesh")) << messages[0].toStdString();
   EXPECT_FALSE(messages[0].contains(good->GetName() + ": "));
 }
 

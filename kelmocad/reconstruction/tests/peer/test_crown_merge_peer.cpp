@@ -15,6 +15,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkDistancePolyDataFilter.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -57,6 +58,31 @@ std::vector<double> SignedDistances(vtkPolyData* from, vtkPolyData* to, vtkIdTyp
   std::vector<double> out;
   for (vtkIdType i = 0; values && i < values->GetNumberOfTuples(); ++i) out.push_back(values->GetTuple1(i));
   return out;
+}
+
+// mesh and a copy of it moved by dy: closed, and crossing itself where the two overlap.
+vtkSmartPointer<vtkPolyData> WithShiftedCopy(vtkPolyData* mesh, double dy) {
+  auto doubled = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->DeepCopy(mesh->GetPoints());
+  vtkNew<vtkCellArray> polys;
+  polys->DeepCopy(mesh->GetPolys());
+  const vtkIdType n = points->GetNumberOfPoints();
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    points->InsertNextPoint(p[0], p[1] + dy, p[2]);
+  }
+  const vtkIdType cells = polys->GetNumberOfCells();
+  vtkNew<vtkIdList> corners;
+  for (vtkIdType cell = 0; cell < cells; ++cell) {
+    polys->GetCellAtId(cell, corners);
+    for (vtkIdType k = 0; k < corners->GetNumberOfIds(); ++k) corners->SetId(k, corners->GetId(k) + n);
+    polys->InsertNextCell(corners);
+  }
+  doubled->SetPoints(points);
+  doubled->SetPolys(polys);
+  return doubled;
 }
 
 double Volume(vtkPolyData* mesh) {
@@ -331,6 +357,21 @@ TEST(CrownMergePeer, AMinimalThicknessThatCannotBeAddedIsToldAndLeavesTheCrown) 
   c.AddThickness();
   vtkNew<vtkPolyData> crown;
   c.merged->GetWorldMesh(crown);
+  {
+    // A crown the union refuses (here one that overlaps itself): the boolean's text names the
+    // crown as the user knows it, never "the first mesh".
+    vltest::MessageRecorder told;
+    vtkSmartPointer<vtkPolyData> crossing = WithShiftedCopy(crown, 0.5);
+    EXPECT_FALSE(c.f.bottom->AddMinimalThickness(crossing, false));
+    ASSERT_EQ(told.Messages().size(), 1u);
+    const std::string text = told.Messages()[0].text.toStdString();
+    EXPECT_EQ(text.rfind("The minimal thickness of tooth 11 could not be added; the design was left without it.\n"
+                         "The design of tooth 11 ",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("mesh"), std::string::npos) << text;
+  }
   // Without its bottom the open shell bounds no layer.
   c.f.bottom->CreatedId = -1;
   vltest::MessageRecorder messages;

@@ -413,8 +413,10 @@ TEST(WaxupBridgeSteps, TheScrewAccessCutLeavesAClosedWaxupWithBothChannels) {
   const vtkIdType foldedPolys = f.Find(folded)->GetMesh()->GetNumberOfPolys();
   EXPECT_FALSE(f.record.CutScrewAccess(folded));
   ASSERT_FALSE(f.messages.texts.empty());
-  for (const QString& text : f.messages.texts)
-    EXPECT_TRUE(text.startsWith("A screw channel could not be cut: the boolean failed.\n")) << text.toStdString();
+  for (const QString& text : f.messages.texts) {
+    EXPECT_TRUE(text.startsWith("A screw channel could not be cut: the boolean failed.\nFolded ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("mesh")) << "the operands by their names: " << text.toStdString();
+  }
   EXPECT_EQ(f.Find(folded)->GetMesh()->GetNumberOfPolys(), foldedPolys);
 
   f.record.Pillars.clear();
