@@ -123,7 +123,7 @@ function(vl_add_library name)
     vl_precompile(${name})
   endif()
   if(VL_UNITY_LIBS)
-    vl_unity_batches(${name} ${A_SOURCES})
+    vl_unity_batches(${name} LIBRARY ${A_SOURCES})
   endif()
 endfunction()
 
@@ -143,18 +143,29 @@ option(VL_UNITY_TESTS "Compile the test programs' files in batches" ON)
 option(VL_UNITY_LIBS "Compile the libraries' files in batches" ON)
 set(VL_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 
-# vl_file_level_names(<file> <out-var>): the names <file> declares at file level (column 0), or
-# "<alone>" when the file must be compiled alone.
+# vl_file_level_names(<file> <out-var> [LIBRARY]): the names <file> declares at file level
+# (column 0), or "<alone>" when the file must be compiled alone.  A library file that brings a
+# namespace's name into its own scope (`using implantmath::Dot;`) is compiled alone too: the name
+# would meet, in a later file of the batch, a header's declaration of the same name that the
+# scan of that file's own words does not see.
 function(vl_file_level_names file out)
+  set(library OFF)
+  if(ARGC GREATER 2 AND ARGV2 STREQUAL "LIBRARY")
+    set(library ON)
+  endif()
   set(id "[A-Za-z_][A-Za-z0-9_]*")
   file(STRINGS ${file} lines REGEX "^([ \t]*#|[A-Za-z_[]|[ \t]*Q_OBJECT)")
   set(names)
   foreach(line IN LISTS lines)
     if(line MATCHES "^#include [<\"](CGAL/|itk|tbb/|oneapi/|vtkSMP)"
        OR line MATCHES "^[ \t]*# *(define|undef)[ \t]"
-       OR line MATCHES "^[ \t]*# *pragma" AND NOT line MATCHES "^[ \t]*# *pragma +once"
+       OR (line MATCHES "^[ \t]*# *pragma" AND NOT line MATCHES "^[ \t]*# *pragma +once")
        OR line MATCHES "^[ \t]*#include [<\"](moc_[^\"]*\\.cpp|[^\"]*\\.moc)[>\"]"
        OR line MATCHES "^[ \t]*Q_OBJECT" OR line MATCHES "^using namespace")
+      set(${out} "<alone>" PARENT_SCOPE)
+      return()
+    endif()
+    if(library AND line MATCHES "^using +[A-Za-z0-9_:]*::[A-Za-z0-9_]+ *;")
       set(${out} "<alone>" PARENT_SCOPE)
       return()
     endif()
@@ -200,18 +211,24 @@ function(vl_file_words file out)
   set(${out} ${words} PARENT_SCOPE)
 endfunction()
 
-# vl_unity_batches(<target> <sources...>): puts the target's files into batches of files that do
-# not name each other's file-level declarations.  The words and names of each batch are kept as
-# variables (_w<batch>_<word>, _n<batch>_<name>) so that a look-up does not walk a list: a
-# library's batches hold thousands of words.
+# vl_unity_batches(<target> [LIBRARY] <sources...>): puts the target's files into batches of
+# files that do not name each other's file-level declarations.  The words of each file and each
+# batch are kept as variables (_f<file>_<word>, _w<batch>_<word>) so that a look-up does not walk
+# a list: a library's batches hold thousands of words.
 function(vl_unity_batches target)
+  set(sources ${ARGN})
+  set(library)
+  if(ARGC GREATER 1 AND ARGV1 STREQUAL "LIBRARY")
+    set(library LIBRARY)
+    list(REMOVE_AT sources 0)
+  endif()
   set(batches 0)
   set(file 0)
-  foreach(src ${ARGN})
+  foreach(src ${sources})
     if(NOT src MATCHES "\\.cpp$")
       continue()
     endif()
-    vl_file_level_names(${src} names)
+    vl_file_level_names(${src} names ${library})
     if(names STREQUAL "<alone>")
       continue()
     endif()
