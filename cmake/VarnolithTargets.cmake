@@ -195,6 +195,9 @@ function(vl_file_level_names file out)
           list(APPEND names ${m})
         endforeach()
       endif()
+    elseif(line MATCHES "^[^=;{]*>[ *&]*(${id}) *\\(")
+      # A function whose return type holds parentheses: `std::function<void(int)>& Hook() {`.
+      list(APPEND names ${CMAKE_MATCH_1})
     elseif(line MATCHES "^(${id}) *\\(")
       # A function whose return type stands on the line before.
       list(APPEND names ${CMAKE_MATCH_1})
