@@ -122,33 +122,58 @@ function(vl_add_library name)
   else()
     vl_precompile(${name})
   endif()
+  if(VL_UNITY_LIBS)
+    vl_unity_batches(${name} LIBRARY ${A_SOURCES})
+  endif()
 endfunction()
 
-# Unity builds of the test programs.  A test file is mostly GoogleTest's macros around calls
-# into the libraries: compiling it alone costs more in loading the precompiled header and
-# instantiating the same templates than in its own code, so a test program's files are compiled
-# a few at a time, as one translation unit each.  Two files go together only when neither names
-# anything the other declares at file level (functions, classes, constants, aliases,
-# using-declarations, macro calls such as Q_DECLARE_METATYPE): one file's helper would otherwise
-# clash with the other's or hide the library function the other calls.  Files that define macros
-# or open a namespace for the rest of the file (`using namespace`), and files that keep their own
-# include order (see vl_precompile), are compiled alone.  -DVL_UNITY_TESTS=OFF compiles every
-# test file alone.
+# Unity builds.  Most files here cost more in parsing the same Qt, VTK and standard headers (and,
+# in tests, in loading the precompiled header and instantiating GoogleTest's templates) than in
+# their own code, so a target's files are compiled a few at a time, as one translation unit each.
+# Two files go together only when neither names anything the other declares at file level
+# (functions, classes, constants, aliases, using-declarations, macro calls such as
+# Q_DECLARE_METATYPE): one file's helper would otherwise clash with the other's or hide, or be
+# chosen over, the function the other calls.  Files that define macros, change diagnostics with
+# #pragma, open a namespace for the rest of the file (`using namespace` outside a function), hold
+# a class that moc reads from the .cpp itself, or keep their own include order (see
+# vl_precompile) are compiled alone.  The scan reads declarations at column 0, where this code
+# keeps everything at namespace scope (the bodies of namespaces are not indented).
+# -DVL_UNITY_TESTS=OFF / -DVL_UNITY_LIBS=OFF compile every test / library file alone.
 option(VL_UNITY_TESTS "Compile the test programs' files in batches" ON)
-set(VL_UNITY_BATCH 8 CACHE STRING "Test files per batch of a unity build")
+option(VL_UNITY_LIBS "Compile the libraries' files in batches" ON)
+set(VL_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 
-# vl_file_level_names(<file> <out-var>): the names <file> declares at file level (column 0), or
-# "<alone>" when the file must be compiled alone.
+# vl_file_level_names(<file> <out-var> [LIBRARY]): the names <file> declares at file level
+# (column 0), or "<alone>" when the file must be compiled alone.  A library file that brings a
+# namespace's name into its own scope (`using implantmath::Dot;`) is compiled alone too: the name
+# would meet, in a later file of the batch, a header's declaration of the same name that the
+# scan of that file's own words does not see.
 function(vl_file_level_names file out)
+  set(library OFF)
+  if(ARGC GREATER 2 AND ARGV2 STREQUAL "LIBRARY")
+    set(library ON)
+  endif()
   set(id "[A-Za-z_][A-Za-z0-9_]*")
-  file(STRINGS ${file} lines REGEX "^[A-Za-z#]")
+  file(STRINGS ${file} lines REGEX "^([ \t]*#|[A-Za-z_[]|[ \t]*Q_OBJECT)")
   set(names)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^#include [<\"](CGAL/|itk|tbb/|oneapi/|vtkSMP)" OR line MATCHES "^#define"
-       OR line MATCHES "^#undef" OR line MATCHES "^using namespace")
+    if(line MATCHES "^#include [<\"](CGAL/|itk|tbb/|oneapi/|vtkSMP)"
+       OR line MATCHES "^[ \t]*# *(define|undef)[ \t]"
+       OR (line MATCHES "^[ \t]*# *pragma" AND NOT line MATCHES "^[ \t]*# *pragma +once")
+       OR line MATCHES "^[ \t]*#include [<\"](moc_[^\"]*\\.cpp|[^\"]*\\.moc)[>\"]"
+       OR line MATCHES "^[ \t]*Q_OBJECT" OR line MATCHES "^using namespace")
       set(${out} "<alone>" PARENT_SCOPE)
       return()
-    elseif(line MATCHES "^(#|namespace|extern|static_assert|return|template *<[^>]*> *$)"
+    endif()
+    if(library AND line MATCHES "^using +[A-Za-z0-9_:]*::[A-Za-z0-9_]+ *;")
+      set(${out} "<alone>" PARENT_SCOPE)
+      return()
+    endif()
+    # Attributes before a declaration ([[nodiscard]], __attribute__((...))).
+    string(REGEX REPLACE "^(\\[\\[[A-Za-z0-9_:(), \"]*\\]\\] *|__attribute__ *\\(\\((\\([^)]*\\)|[^()])*\\)\\) *)+" "" line "${line}")
+    if(line MATCHES "^namespace +(${id}) *=")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^(#|[ \t]|namespace|extern|static_assert|return|template *<[^>]*> *$)"
            OR line MATCHES "^(TEST|TYPED_TEST|INSTANTIATE_|REGISTER_)")
       continue()
     elseif(line MATCHES "^(struct|class|union|enum class|enum) +(${id})")
@@ -161,6 +186,17 @@ function(vl_file_level_names file out)
       string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}" call)
       list(APPEND names ${call})
     elseif(line MATCHES "^[^=(;{]*[ *&](${id}) *(\\(|=|\\[|\\{|;|$)")
+      list(APPEND names ${CMAKE_MATCH_1})
+      if(NOT CMAKE_MATCH_2 MATCHES "\\(")
+        # Further declarators of the same line: `const Look kShown{1}, kHidden{0};`.
+        string(REGEX MATCHALL "[,] *[*&]*${id} *[[{=;]" more "${line}")
+        foreach(m IN LISTS more)
+          string(REGEX MATCH "${id}" m "${m}")
+          list(APPEND names ${m})
+        endforeach()
+      endif()
+    elseif(line MATCHES "^[^=;{]*>[ *&]*(${id}) *\\(")
+      # A function whose return type holds parentheses: `std::function<void(int)>& Hook() {`.
       list(APPEND names ${CMAKE_MATCH_1})
     elseif(line MATCHES "^(${id}) *\\(")
       # A function whose return type stands on the line before.
@@ -178,22 +214,33 @@ function(vl_file_words file out)
   set(${out} ${words} PARENT_SCOPE)
 endfunction()
 
-# vl_unity_batches(<target> <sources...>): puts the target's test files into batches of files
-# that do not name each other's file-level declarations.
+# vl_unity_batches(<target> [LIBRARY] <sources...>): puts the target's files into batches of
+# files that do not name each other's file-level declarations.  The words of each file and each
+# batch are kept as variables (_f<file>_<word>, _w<batch>_<word>) so that a look-up does not walk
+# a list: a library's batches hold thousands of words.
 function(vl_unity_batches target)
-  if(NOT VL_UNITY_TESTS)
-    return()
+  set(sources ${ARGN})
+  set(library)
+  if(ARGC GREATER 1 AND ARGV1 STREQUAL "LIBRARY")
+    set(library LIBRARY)
+    list(REMOVE_AT sources 0)
   endif()
   set(batches 0)
-  foreach(src ${ARGN})
+  set(file 0)
+  foreach(src ${sources})
     if(NOT src MATCHES "\\.cpp$")
       continue()
     endif()
-    vl_file_level_names(${src} names)
+    vl_file_level_names(${src} names ${library})
     if(names STREQUAL "<alone>")
       continue()
     endif()
+    list(REMOVE_DUPLICATES names)
     vl_file_words(${src} words)
+    math(EXPR file "${file} + 1")
+    foreach(w IN LISTS words)
+      set(_f${file}_${w} ON)
+    endforeach()
     set(placed OFF)
     foreach(b RANGE ${batches})
       if(b EQUAL 0)
@@ -205,44 +252,46 @@ function(vl_unity_batches target)
       endif()
       set(shared OFF)
       foreach(n IN LISTS names)
-        if(n IN_LIST batch_${b}_words OR n IN_LIST batch_${b}_names)
+        if(_w${b}_${n})
           set(shared ON)
           break()
         endif()
       endforeach()
       if(NOT shared)
         foreach(n IN LISTS batch_${b}_names)
-          if(n IN_LIST words)
+          if(_f${file}_${n})
             set(shared ON)
             break()
           endif()
         endforeach()
       endif()
       if(NOT shared)
-        list(APPEND batch_${b}_files ${src})
-        list(APPEND batch_${b}_names ${names})
-        list(APPEND batch_${b}_words ${words})
-        set(placed ON)
+        set(placed ${b})
         break()
       endif()
     endforeach()
     if(NOT placed)
       math(EXPR batches "${batches} + 1")
-      set(batch_${batches}_files ${src})
-      set(batch_${batches}_names ${names})
-      set(batch_${batches}_words ${words})
+      set(placed ${batches})
     endif()
+    # A file's own names count among its words: two files declaring one name never meet.
+    list(APPEND batch_${placed}_files ${src})
+    list(APPEND batch_${placed}_names ${names})
+    foreach(w IN LISTS words names)
+      set(_w${placed}_${w} ON)
+    endforeach()
   endforeach()
   if(batches EQUAL 0)
     return()
   endif()
   foreach(b RANGE 1 ${batches})
-    # The batch name carries the target's: a file two test programs share keeps its batch in
-    # the one that named it last and stands alone in the other.
+    # The batch name carries the target's: a file two targets share keeps its batch in the one
+    # that named it last and stands alone in the other.
     set_source_files_properties(${batch_${b}_files} PROPERTIES UNITY_GROUP ${target}_${b})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # GCC takes a batch's files for headers and warns of every fixture in an anonymous namespace.
+  # GCC takes a batch's files for headers and warns of every type from an anonymous namespace
+  # that another such type holds.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
@@ -260,7 +309,9 @@ function(vl_add_test name)
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
   # Every test binary links the test main, which brings Qt's test module and VTK's widgets.
   vl_precompile(${name} VTK TEST)
-  vl_unity_batches(${name} ${A_SOURCES})
+  if(VL_UNITY_TESTS)
+    vl_unity_batches(${name} ${A_SOURCES})
+  endif()
   # gtest_discover_tests splits property values at semicolons, so each property carries one
   # value: the offscreen platform for widget tests, at most one label (e.g. peer).
   set(props)

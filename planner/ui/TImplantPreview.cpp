@@ -24,7 +24,8 @@ namespace {
 
 constexpr auto kTransparent = "QLabel { background: transparent; }";
 
-QSize PrimaryScreenSize() {
+// The real primary screen's size; the kit's PrimaryScreenSize answers the size tests may fix.
+QSize PhysicalScreenSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->size() : QSize(1920, 1080);
 }
@@ -48,9 +49,9 @@ TImplantPreview::TImplantPreview(QWidget* parent, int /*flag*/) : QWidget(parent
 
 TImplantPreview::~TImplantPreview() { delete chooserDialog; }
 
-int TImplantPreview::PanelWidth() { return qRound(PrimaryScreenSize().width() * 0.11458333); }
+int TImplantPreview::PanelWidth() { return qRound(PhysicalScreenSize().width() * 0.11458333); }
 
-int TImplantPreview::PictureHeight() { return qRound(PrimaryScreenSize().height() * 0.27777778); }
+int TImplantPreview::PictureHeight() { return qRound(PhysicalScreenSize().height() * 0.27777778); }
 
 void TImplantPreview::SetTextLabels(QLabel* company, QLabel* implant, QLabel* size) {
   companyLabel_ = company;

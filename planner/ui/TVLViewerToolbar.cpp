@@ -96,7 +96,7 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   modeRow->setSpacing(5);
   modeRow->setContentsMargins(0, 0, 15, 0);
   left->addLayout(modeRow);
-  const auto button = [this](QHBoxLayout* row, QWidget* area, const char* name, const QString& text) {
+  const auto button = [](QHBoxLayout* row, QWidget* area, const char* name, const QString& text) {
     auto* b = new TVLButton(area);
     b->setObjectName(name);
     b->SetText(text, Qt::ToolButtonTextUnderIcon);

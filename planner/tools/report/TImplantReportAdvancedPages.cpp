@@ -112,7 +112,7 @@ void TImplantReportAdvanced::CreateInfoPage(CXml& report) {
                            "\n" + tr("Slice thickness: ") + sliceThickness + "\n" + tr("Description: ") +
                            description + "\n\n" + tr("Project name: ") + projectName + "\n" +
                            tr("Last modified: ") + lastModified + "\n";
-  const auto yesNo = [this](int value) { return value != 0 ? tr("Yes") : tr("No"); };
+  const auto yesNo = [](int value) { return value != 0 ? tr("Yes") : tr("No"); };
   QString planningText = tr("Implants type: ") + implantType + "\n" + tr("Number of implants: ") +
                          QString::number(numberOfImplants) + "\n";
   if (!instrumentation.isEmpty()) planningText += tr("Instrumentation: ") + instrumentation + "\n";

@@ -279,7 +279,7 @@ void Ui_implantReportAdvanced::retranslateUi(QDialog* dialog) {
   examInfoLabel->setText(tr("Exam Information"));
   const char* general[11] = {"Name:",       "Date of birth:", "Clinician:",       "Drug therapies:",
                              "General health status:", "Exam date:", "Images:", "Slice thickness:",
-                             "Description:", "Project name:", "Last modi\xef\xac\x81" "ed:"};
+                             "Description:", "Project name:", ("Last modi\xef\xac\x81" "ed:")};
   for (int i = 0; i < 11; ++i) generalLabels[i]->setText(tr(general[i]));
   styleSettingsLabel->setText(tr("Style Settings"));
   const char* style[5] = {"3D background color:", "3D template:", "Font color:", "Font size:",
