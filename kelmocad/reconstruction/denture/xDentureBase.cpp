@@ -300,17 +300,20 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   auto firstStrip = vtkSmartPointer<vtkPolyData>::New();
   auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
   auto inside = vtkSmartPointer<vtkPolyData>::New();
+  // The part the outline encloses, before the band beyond the rim joins it.
+  auto enclosed = vtkSmartPointer<vtkPolyData>::New();
   {
     auto preparation = std::make_unique<xCreateGingivaBaseProgress>(
         model, double(outerLevel), double(GetCADDefaults()->GetVolumeFromMeshesC()), &ids, firstStrip, secondStrip,
         inside, false);
     preparation->SetStripAngle(kStripAngle);
     preparation->SetStripPointSpacing(kStripPointSpacing);
+    preparation->SetEnclosedPart(enclosed);
     std::unique_ptr<xProgress> job = std::move(preparation);
     RunWithProgressDialog(job, QObject::tr("Prepare Base"), false, false);
   }
   if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("The outline encloses no part of the model."));
-  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer()})
+  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer(), enclosed.GetPointer()})
     MoveDentureMesh(mesh, model->GetTransform());
 
   // Base Offset: the distance from the inside part in the frame whose rows run against the
@@ -342,7 +345,7 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   // rim; the first, centred, folds the distances about the shell's middle, so that the base is
   // the values up to Thickness / 2.
   // The inside part goes along: the floods start over it, on the side the direction points to.
-  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer()})
+  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer(), enclosed.GetPointer()})
     MoveDentureMesh(mesh, frame->GetLinearInverse());
   float inner = values.Offset, outer = outerLevel;
   const double towards[3] = {-1, 0, 0};
@@ -350,9 +353,13 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   // the inside part gained beyond the rim may run down the model's sides (a steep or
   // right-angled rim), and a flood started beside them would keep the sides' shell and drop
   // the base.
+  // The band spans the whole width round the rim, so over a model whose ground it covers up to
+  // the edge (an outline near the model's side) its point farthest from any rim lies outside the
+  // outline, between the limbs: the seed is taken from the enclosed part alone.
+  vtkPolyData* enclosedPart = enclosed->GetNumberOfPolys() > 0 ? enclosed.GetPointer() : inside.GetPointer();
   vtkNew<vtkPolyData> facing;
-  FacingPart(inside, towards, facing);
-  vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : inside.GetPointer();
+  FacingPart(enclosedPart, towards, facing);
+  vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : enclosedPart;
   vtkNew<vtkPolyData> middle;
   AroundPointFarthestFromRim(seedSurface, middle);
   if (middle->GetNumberOfPolys() > 0) seedSurface = middle;
