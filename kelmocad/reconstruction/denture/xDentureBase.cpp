@@ -126,11 +126,26 @@ void FacingPart(vtkPolyData* mesh, const double towards[3], vtkPolyData* facing)
 // or near the rim, where the cutting strips stand, and the flood keeps the shell beside them.
 // For such a part: the triangles round its point farthest from its open rim (the points on edges
 // of one triangle only); empty where the point nearest the centroid stands at least half as far
-// from the rim as that one, and for a part without a rim.
-void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
+// from the rim as that one, and for a part without a rim.  With points in `within`, only the
+// part's points that are also points of `within` count as the centre or the point nearest the
+// centroid.
+void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* within, vtkPolyData* patch) {
   patch->Initialize();
   vtkCellArray* cells = part->GetPolys();
   if (!cells || !part->GetPoints()) return;
+  vtkNew<vtkKdTreePointLocator> withinLocator;
+  const bool restricted = within && within->GetNumberOfPoints() > 0;
+  if (restricted) {
+    withinLocator->SetDataSet(within);
+    withinLocator->BuildLocator();
+  }
+  const auto allowed = [&](vtkIdType id) {
+    if (!restricted) return true;
+    double p[3], q[3];
+    part->GetPoint(id, p);
+    within->GetPoint(withinLocator->FindClosestPoint(p), q);
+    return vtkMath::Distance2BetweenPoints(p, q) < 1e-8;
+  };
   std::vector<std::pair<vtkIdType, vtkIdType>> edges;
   vtkIdType n = 0;
   const vtkIdType* ids = nullptr;
@@ -164,7 +179,7 @@ void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
   double farthest = -1.0;
   vtkIdType centre = -1;
   for (size_t id = 0; id < count; ++id) {
-    if (!used[id] || onRim[id]) continue;
+    if (!used[id] || onRim[id] || !allowed(vtkIdType(id))) continue;
     const double distance = fromRim(vtkIdType(id));
     if (distance > farthest) {
       farthest = distance;
@@ -175,7 +190,7 @@ void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
   float mean[3];
   ComputePointsCentroid(part->GetPoints(), mean);
   const vtkIdType nearest = FindClosestPointIndex(part->GetPoints(), mean, nullptr);
-  if (nearest >= 0 && fromRim(nearest) >= 0.5 * farthest) return;
+  if (nearest >= 0 && allowed(nearest) && fromRim(nearest) >= 0.5 * farthest) return;
   vtkNew<vtkPoints> points;
   vtkNew<vtkCellArray> polys;
   std::vector<vtkIdType> renumbered(count, -1);
@@ -353,15 +368,14 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   // the inside part gained beyond the rim may run down the model's sides (a steep or
   // right-angled rim), and a flood started beside them would keep the sides' shell and drop
   // the base.
-  // The band spans the whole width round the rim, so over a model whose ground it covers up to
-  // the edge (an outline near the model's side) its point farthest from any rim lies outside the
-  // outline, between the limbs: the seed is taken from the enclosed part alone.
-  vtkPolyData* enclosedPart = enclosed->GetNumberOfPolys() > 0 ? enclosed.GetPointer() : inside.GetPointer();
   vtkNew<vtkPolyData> facing;
-  FacingPart(enclosedPart, towards, facing);
-  vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : enclosedPart;
+  FacingPart(inside, towards, facing);
+  vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : inside.GetPointer();
   vtkNew<vtkPolyData> middle;
-  AroundPointFarthestFromRim(seedSurface, middle);
+  // The band may cover the ground up to the model's edges (an outline whose ends run near the
+  // model's side): its points farthest from any rim then lie outside the outline, between the
+  // limbs, so the middle is looked for over the enclosed part only.
+  AroundPointFarthestFromRim(seedSurface, enclosed, middle);
   if (middle->GetNumberOfPolys() > 0) seedSurface = middle;
   // Where the first strip trims the shell off all along the rim (a sharp rim), the second, which
   // stands outside it, finds nothing left to trim.
