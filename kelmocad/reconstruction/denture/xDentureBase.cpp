@@ -126,11 +126,26 @@ void FacingPart(vtkPolyData* mesh, const double towards[3], vtkPolyData* facing)
 // or near the rim, where the cutting strips stand, and the flood keeps the shell beside them.
 // For such a part: the triangles round its point farthest from its open rim (the points on edges
 // of one triangle only); empty where the point nearest the centroid stands at least half as far
-// from the rim as that one, and for a part without a rim.
-void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
+// from the rim as that one, and for a part without a rim.  With points in `within`, only the
+// part's points that are also points of `within` count as the centre or the point nearest the
+// centroid.
+void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* within, vtkPolyData* patch) {
   patch->Initialize();
   vtkCellArray* cells = part->GetPolys();
   if (!cells || !part->GetPoints()) return;
+  vtkNew<vtkKdTreePointLocator> withinLocator;
+  const bool restricted = within && within->GetNumberOfPoints() > 0;
+  if (restricted) {
+    withinLocator->SetDataSet(within);
+    withinLocator->BuildLocator();
+  }
+  const auto allowed = [&](vtkIdType id) {
+    if (!restricted) return true;
+    double p[3], q[3];
+    part->GetPoint(id, p);
+    within->GetPoint(withinLocator->FindClosestPoint(p), q);
+    return vtkMath::Distance2BetweenPoints(p, q) < 1e-8;
+  };
   std::vector<std::pair<vtkIdType, vtkIdType>> edges;
   vtkIdType n = 0;
   const vtkIdType* ids = nullptr;
@@ -164,7 +179,7 @@ void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
   double farthest = -1.0;
   vtkIdType centre = -1;
   for (size_t id = 0; id < count; ++id) {
-    if (!used[id] || onRim[id]) continue;
+    if (!used[id] || onRim[id] || !allowed(vtkIdType(id))) continue;
     const double distance = fromRim(vtkIdType(id));
     if (distance > farthest) {
       farthest = distance;
@@ -175,7 +190,7 @@ void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
   float mean[3];
   ComputePointsCentroid(part->GetPoints(), mean);
   const vtkIdType nearest = FindClosestPointIndex(part->GetPoints(), mean, nullptr);
-  if (nearest >= 0 && fromRim(nearest) >= 0.5 * farthest) return;
+  if (nearest >= 0 && allowed(nearest) && fromRim(nearest) >= 0.5 * farthest) return;
   vtkNew<vtkPoints> points;
   vtkNew<vtkCellArray> polys;
   std::vector<vtkIdType> renumbered(count, -1);
@@ -300,17 +315,20 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   auto firstStrip = vtkSmartPointer<vtkPolyData>::New();
   auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
   auto inside = vtkSmartPointer<vtkPolyData>::New();
+  // The part the outline encloses, before the band beyond the rim joins it.
+  auto enclosed = vtkSmartPointer<vtkPolyData>::New();
   {
     auto preparation = std::make_unique<xCreateGingivaBaseProgress>(
         model, double(outerLevel), double(GetCADDefaults()->GetVolumeFromMeshesC()), &ids, firstStrip, secondStrip,
         inside, false);
     preparation->SetStripAngle(kStripAngle);
     preparation->SetStripPointSpacing(kStripPointSpacing);
+    preparation->SetEnclosedPart(enclosed);
     std::unique_ptr<xProgress> job = std::move(preparation);
     RunWithProgressDialog(job, QObject::tr("Prepare Base"), false, false);
   }
   if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("The outline encloses no part of the model."));
-  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer()})
+  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer(), enclosed.GetPointer()})
     MoveDentureMesh(mesh, model->GetTransform());
 
   // Base Offset: the distance from the inside part in the frame whose rows run against the
@@ -342,7 +360,7 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   // rim; the first, centred, folds the distances about the shell's middle, so that the base is
   // the values up to Thickness / 2.
   // The inside part goes along: the floods start over it, on the side the direction points to.
-  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer()})
+  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer(), enclosed.GetPointer()})
     MoveDentureMesh(mesh, frame->GetLinearInverse());
   float inner = values.Offset, outer = outerLevel;
   const double towards[3] = {-1, 0, 0};
@@ -354,7 +372,10 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   FacingPart(inside, towards, facing);
   vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : inside.GetPointer();
   vtkNew<vtkPolyData> middle;
-  AroundPointFarthestFromRim(seedSurface, middle);
+  // The band may cover the ground up to the model's edges (an outline whose ends run near the
+  // model's side): its points farthest from any rim then lie outside the outline, between the
+  // limbs, so the middle is looked for over the enclosed part only.
+  AroundPointFarthestFromRim(seedSurface, enclosed, middle);
   if (middle->GetNumberOfPolys() > 0) seedSurface = middle;
   // Where the first strip trims the shell off all along the rim (a sharp rim), the second, which
   // stands outside it, finds nothing left to trim.

@@ -542,14 +542,14 @@ double ToCrest(double x, double y) {
 
 // A jaw model without teeth as a scan gives it: the ridge, 8 mm high and 14 mm wide along
 // ArchCrest, standing on flat ground at z = 0, the whole a closed block with its bottom at
-// z = -2 (x -40..40, y -30..36); about 21000 triangles.
-vtkSmartPointer<vtkPolyData> RidgeOnGround() {
-  constexpr int nx = 81, ny = 67;
+// z = -2 (x -side..side, y back..36, by default -40..40 and -30..36: about 21000 triangles).
+vtkSmartPointer<vtkPolyData> RidgeOnGround(int side = 40, int back = -30) {
+  const int nx = 2 * side + 1, ny = 36 - back + 1;
   vtkNew<vtkPoints> points;
   for (int level = 0; level < 2; ++level)
     for (int j = 0; j < ny; ++j)
       for (int i = 0; i < nx; ++i) {
-        const double x = -40.0 + i, y = -30.0 + j, d = ToCrest(x, y) / 7.0;
+        const double x = -side + i, y = back + j, d = ToCrest(x, y) / 7.0;
         points->InsertNextPoint(x, y, level == 1 ? -2.0 : 8.0 * std::pow(std::sqrt(std::max(0.0, 1 - d * d)), 0.6));
       }
   const vtkIdType n = nx * ny;
@@ -631,5 +631,50 @@ TEST_F(DentureFixture, AnOutlineOnTheGroundBesideTheRidgeGivesTheBaseOverTheRidg
   }
   vtkNew<vtkPoints> between;  // the ground between the limbs lies outside the outline
   hitsDown(0, 0, between);
+  EXPECT_EQ(between->GetNumberOfPoints(), 0);
+}
+
+// The same ridge on a block whose sides stand 2 mm beyond the outline's limbs, the ridge's ends
+// 2 mm from its back, and an outline that crosses each end over the ridge near the back: the
+// band beyond the rim then covers the ground between the limbs up to the model's edges, and the
+// base must still stand over the ridge, not along the outline only.
+TEST_F(DentureFixture, AnOutlineWhoseEndsRunNearTheModelsSideGivesTheBaseOverTheRidge) {
+  model->SetMesh(RidgeOnGround(34, -12), false);
+  auto outline = vtkSmartPointer<vtkPoints>::New();
+  const auto add = [&](double t, double across) {
+    double p[3];
+    ArchCrest(t, across, 0, p);
+    outline->InsertNextPoint(p);
+  };
+  for (double t = -1.3; t < 1.35; t += 0.26) add(t, 8);
+  add(1.45, 0);
+  for (double t = 1.3; t > -1.35; t -= 0.26) add(t, -8);
+  add(-1.45, 0);
+  xDentureParameters values;
+  values.Offset = 0.3f;
+  values.Thickness = 3.0f;
+  const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, outline);
+  ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+  vtkNew<vtkPolyData> world;
+  base->GetWorldMesh(world);
+  double bounds[6];
+  world->GetBounds(bounds);
+  EXPECT_GT(bounds[4], 0.0) << "nothing under the ground";
+  vtkNew<vtkOBBTree> tree;
+  tree->SetDataSet(world);
+  tree->BuildLocator();
+  for (double t = -1.2; t <= 1.2; t += 0.2) {
+    SCOPED_TRACE(t);
+    double crest[3];
+    ArchCrest(t, 0, 0, crest);
+    const double top[3] = {crest[0], crest[1], 30}, bottom[3] = {crest[0], crest[1], -20};
+    vtkNew<vtkPoints> hits;
+    tree->IntersectWithLine(top, bottom, hits, nullptr);
+    ASSERT_GE(hits->GetNumberOfPoints(), 2) << "the base stands over the crest";
+    EXPECT_NEAR(hits->GetPoint(0)[2], 8 + 3.3, 0.5) << "its top";
+  }
+  const double top[3] = {0, 0, 30}, bottom[3] = {0, 0, -20};
+  vtkNew<vtkPoints> between;  // the ground between the limbs lies outside the outline
+  tree->IntersectWithLine(top, bottom, between, nullptr);
   EXPECT_EQ(between->GetNumberOfPoints(), 0);
 }
