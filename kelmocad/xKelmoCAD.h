@@ -226,7 +226,10 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // undercut hidden; the guide loses each pin's sleeve extrusions.  From then on the results
   // count as exported.  Nothing happens without both labels or surfaces, and while the planner's
   // guide tools are in charge (their items are the results already).
-  void UpdateSurgicalGuide() { ExportGuideResults(false); }
+  // False only when a pin's sleeve channel could not be cut out of the guide: then nothing goes
+  // back (a guide without its drill channel must not pass for the finished one), the planner's
+  // items and the module's guide stay as they were, and the results do not count as exported.
+  bool UpdateSurgicalGuide() { return ExportGuideResults(false); }
   void UpdateTray() { ExportGuideResults(true); }
   // A new sleeve offset: every pin label tagged with its planner item takes the planner's upper
   // and lower sleeve extrusion again, where it has them (the support stays).
@@ -362,7 +365,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // may crop, replace or close its volume while the module runs.  No curve: no curve record, and
   // the curve views stay empty.  Without planner scene or volume the slots stay as they are.
   void FillSliceRecords();
-  void ExportGuideResults(bool tray);
+  bool ExportGuideResults(bool tray);
   // Notes the planner item whose twin the held outline was drawn on (none when it was drawn on a
   // volume the planner does not hold).
   void NoteHeldContourItem();

@@ -206,13 +206,13 @@ void HandBackVoxels(IxPlannerScene& scene, TObject3D* item, xVolumeLabel& label,
 
 }  // namespace
 
-void xKelmoCAD::ExportGuideResults(bool tray) {
-  if (!RunsGuideTools() || !plannerScene) return;
+bool xKelmoCAD::ExportGuideResults(bool tray) {
+  if (!RunsGuideTools() || !plannerScene) return true;
   xVolumeLabel* guide = FindVolumeLabelOfKind(tray ? kTrayKind : kSurgicalGuideKind);
   xVolumeLabel* undercut = guide ? FindVolumeLabelOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind) : nullptr;
-  if (!undercut) return;
+  if (!undercut) return true;
   double h = 0, o[3] = {0, 0, 0};
-  if (!plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return;
+  if (!plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return true;
 
   // The model the undercut was computed on shows again; its planner placement takes the results
   // back.
@@ -231,15 +231,25 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
   // The guide or tray goes back as a solid, capped where it runs to the end of its grid.
   if (!VolumeLabelSurface(*guide, guideMesh, true) || !VolumeLabelSurface(*undercut, undercutMesh)) {
     Log(QStringLiteral("Export of the guide results: a label has no surface"));
-    return;
+    return true;
   }
   // Each pin's sleeve channel (the union of its lower and upper extrusion) is cut out of the guide,
   // from its surface here and from its voxels when they are handed back.
   const std::vector<xSleeveExtrusion> pins = tray ? std::vector<xSleeveExtrusion>{} : SleeveExtrusionsOfPins();
   if (!tray) {
-    CutSleeveExtrusions(guideMesh, pins, [this](vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int op) {
-      return plannerScene->RunMeshBoolean(a, b, result, op, QObject::tr("Sleeve Extrusion"));
-    });
+    const int cut =
+        CutSleeveExtrusions(guideMesh, pins, [this](vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int op) {
+          return plannerScene->RunMeshBoolean(a, b, result, op, QObject::tr("Sleeve Extrusion"));
+        });
+    const auto withChannel = std::count_if(pins.begin(), pins.end(),
+                                           [](const xSleeveExtrusion& pin) { return pin.lower && pin.upper; });
+    if (cut < withChannel) {
+      // The boolean's own reason is in the log already (the scene logs it).
+      Log(QStringLiteral("Export of the guide results: %1 of %2 sleeve channels could not be cut; nothing handed on")
+              .arg(withChannel - cut)
+              .arg(withChannel));
+      return false;
+    }
   }
   vtkNew<vtkTransform> back;
   MakeGuideFrame(back, actor, h, o, true);
@@ -267,4 +277,5 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
   if (added.item) plannerScene->SetItemVisible(added.item, false);
   plannerScene->RefreshItemLists();
   guideResultsExported = true;
+  return true;
 }

@@ -68,6 +68,7 @@ struct FakePlannerScene : IxPlannerScene {
   // Records the operations and answers the first operand.
   bool RunMeshBoolean(vtkPolyData* a, vtkPolyData*, vtkPolyData* result, int operation, const QString&) override {
     booleans.push_back(operation);
+    if (operation == failingOperation) return false;
     result->DeepCopy(a);
     return true;
   }
@@ -146,6 +147,7 @@ struct FakePlannerScene : IxPlannerScene {
   std::vector<std::pair<TObject3D*, xPlannerGuideVolume>> givenVolumes;
   std::vector<std::pair<TObject3D*, std::vector<double>>> placements;
   std::vector<int> booleans;
+  int failingOperation = -1;  // the boolean that fails, none by default
 };
 
 void* Tag(const xVisualObject& object, const char* name) { return object.GetProperty(name).value<void*>(); }
@@ -727,6 +729,43 @@ TEST_F(GuideExchange, TheGuideGoesBackToThePlannerOnNext) {
   scene.deleted.clear();
   cad().StopModule();
   EXPECT_TRUE(scene.deleted.empty());
+}
+
+// A sleeve channel that cannot be cut must not leave a guide without its drill channel passing
+// for the finished one: nothing goes back, the planner's items stay, the step says it failed.
+TEST_F(GuideExchange, AGuideWhoseSleeveChannelCannotBeCutIsNotHandedOn) {
+  scene.Add(5, 8, "11");
+  scene.AddPart(5, xPlannerPart::UpperExtrusion, 7);
+  scene.AddPart(5, xPlannerPart::LowerExtrusion, 8);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 28), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xVolumeLabel* guide = cad().FindVolumeLabelOfKind(27);
+  xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+  ASSERT_TRUE(guide && undercut);
+  const double centre[3] = {3, -4, 12};
+  FillBall(*guide, centre, 4, 0.5);
+  FillBall(*undercut, centre, 2, 0.5);
+  const xVolumeLabel* guideBefore = guide;
+
+  for (int failing : {0, 2}) {
+    SCOPED_TRACE(failing);
+    scene.failingOperation = failing;
+    scene.booleans.clear();
+    scene.deleted.clear();
+    scene.addedItems.clear();
+    EXPECT_FALSE(cad().UpdateSurgicalGuide());
+    EXPECT_TRUE(scene.deleted.empty());
+    EXPECT_TRUE(scene.addedItems.empty());
+    EXPECT_TRUE(scene.givenVolumes.empty());
+    EXPECT_FALSE(cad().AreGuideResultsExported());
+    EXPECT_EQ(cad().FindVolumeLabelOfKind(27), guideBefore);
+  }
+  // Once the booleans work, the same guide goes back.
+  scene.failingOperation = -1;
+  EXPECT_TRUE(cad().UpdateSurgicalGuide());
+  EXPECT_EQ(scene.addedItems.size(), 2u);
+  EXPECT_TRUE(cad().AreGuideResultsExported());
+  cad().StopModule();
 }
 
 // The tray undercut's offset regions and an undercut's thickness against its model switch on

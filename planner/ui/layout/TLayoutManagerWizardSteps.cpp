@@ -121,8 +121,19 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
         WarnMissing(QObject::tr("Please create a surgical guide object."));
         return -1;
       }
-      EndCADTool();
-      cad.UpdateSurgicalGuide();
+      {
+        // Handing the guide back cuts its drill channels and resamples its voxels: long work.
+        const BusyCursor wait;
+        EndCADTool();
+        if (!cad.UpdateSurgicalGuide()) {
+          // A guide without its drill channel is no finished guide: the page stays, the guide as
+          // it was, so the user can mend it and go on.
+          vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning!"),
+                            QObject::tr("Sleeve Extrusion failed: the drill channel of an implant could not be "
+                                        "cut out of the surgical guide. The guide was not handed on."));
+          return -1;
+        }
+      }
       return _WIZARD_FINISH;
     case _WIZARD_DESIGN_TRAY:
       if (!(cad.RunsGuideTools() && cad.HasObjectOfKind(kTrayKind)) &&
