@@ -77,6 +77,7 @@ TEST(SelectTeethWidget, SetReplacesTheChoiceAndReadingIsOrderedAlongTheQuadrants
 // Under the wizards' sheet (white captions, orange indicators) a disabled chart paints neither
 // colour, so that it does not look like one to click; the enabled chart does.
 TEST(SelectTeethWidget, ADisabledChartDoesNotPaintLikeALiveOne) {
+  vltest::App();
   QWidget page;
   page.setStyleSheet(QStringLiteral("QWidget { background: black; color: white; }"
                                     "QCheckBox { background: transparent; border: none; }"
