@@ -65,7 +65,12 @@ TSelectTeethWidget::TSelectTeethWidget(QWidget* parent) : QWidget(parent) {
   resize(313, 341);
   // Number and indicator close together: the chart also stands in the narrow side column of the
   // set-up page and of the landmark workflows' pages.
-  setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
+  // A chart shown but not to be used (above a workflow's step panel) looks so: the wizards' sheet
+  // paints every box white with an orange indicator whatever its state, and this sheet, the
+  // chart's own, is preferred over the one it inherits.
+  setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"
+                               "QCheckBox:disabled, QLabel:disabled { color: #6e6e6e; }"
+                               "QCheckBox::indicator:disabled { border: 1px solid #5a5a5a; }"));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(6);
   layout->setContentsMargins(0, 0, 0, 0);

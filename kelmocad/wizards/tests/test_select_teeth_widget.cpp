@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 
 #include <vector>
 
@@ -69,6 +72,33 @@ TEST(SelectTeethWidget, SetReplacesTheChoiceAndReadingIsOrderedAlongTheQuadrants
   for (const auto& tooth : chart.GetSelectedTeeth(nullptr)) EXPECT_TRUE(tooth->GetLibraryGuid().isEmpty());
   chart.SetSelectedTeeth(TSelectTeethWidget::Teeth{});
   EXPECT_TRUE(chart.GetSelectedTeeth(nullptr).empty());
+}
+
+// Under the wizards' sheet (white captions, orange indicators) a disabled chart paints neither
+// colour, so that it does not look like one to click; the enabled chart does.
+TEST(SelectTeethWidget, ADisabledChartDoesNotPaintLikeALiveOne) {
+  vltest::App();
+  QWidget page;
+  page.setStyleSheet(QStringLiteral("QWidget { background: black; color: white; }"
+                                    "QCheckBox { background: transparent; border: none; }"
+                                    "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid #ff8c3c; }"
+                                    "QCheckBox::indicator:unchecked { image: none; }"));
+  auto* chart = new TSelectTeethWidget(&page);
+  page.resize(220, 260);
+  chart->resize(page.size());
+  const auto count = [chart](QRgb colour) {
+    const QImage shot = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return n;
+  };
+  const QRgb white = qRgb(255, 255, 255), orange = qRgb(0xff, 0x8c, 0x3c);
+  ASSERT_GT(count(white), 0) << "a live chart's numbers are white";
+  ASSERT_GT(count(orange), 0) << "a live chart's boxes are orange";
+  chart->setEnabled(false);
+  EXPECT_EQ(count(white), 0);
+  EXPECT_EQ(count(orange), 0);
 }
 
 TEST(ISelection, SelectingMovesAnEntryToTheEndAndIgnoresNull) {
