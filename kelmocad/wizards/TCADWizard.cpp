@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -56,6 +57,10 @@ class StepPanelScroll : public QScrollArea {
     if (event->size().width() != event->oldSize().width()) updateGeometry();
   }
 };
+
+// The step panel's right margin, and the width of its scroll bar, which stands in that margin.
+constexpr int kStepPanelMargin = 10;
+constexpr int kStepPanelBarWidth = 6;
 
 constexpr int kProjectSetupPage = 35;
 constexpr int kReconstructionSetupPage = 37;
@@ -135,7 +140,7 @@ void TCADWizard::AddStepPanelFrame() {
   // No margin under the controls: the wizard's own margin ends the column, and ten more pixels
   // were enough to push the tallest pages (the teeth placement with its tool's groups) into a
   // scroll bar that cut the top button.
-  itemsLayout->setContentsMargins(0, 0, 10, 0);
+  itemsLayout->setContentsMargins(0, 0, kStepPanelMargin, 0);
   // A step panel taller than the side column (a tool's controls under the step's own) scrolls
   // instead of squeezing its rows and buttons until their captions are cut.
   auto* scroll = new StepPanelScroll(this);
@@ -148,6 +153,17 @@ void TCADWizard::AddStepPanelFrame() {
   // As wide as the column, never wider: the panels fit their captions to the width they get.
   items->setMinimumWidth(1);
   scroll->setWidget(items);
+  // A slim bar that takes the panel's right margin when it shows: the panel keeps its width
+  // beside it, so the buttons keep their captions whole (a full-width bar cut them at both ends).
+  QScrollBar* bar = scroll->verticalScrollBar();
+  bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: %1px; background: rgb(40, 40, 40); }"
+                                    "QScrollBar::handle:vertical { background: rgb(140, 140, 140); min-height: 20px; }"
+                                    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }")
+                         .arg(kStepPanelBarWidth));
+  QVBoxLayout* panelLayout = itemsLayout;
+  connect(bar, &QScrollBar::rangeChanged, items, [panelLayout](int minimum, int maximum) {
+    panelLayout->setContentsMargins(0, 0, maximum > minimum ? kStepPanelMargin - kStepPanelBarWidth : kStepPanelMargin, 0);
+  });
   // Under the title, above the stretch that keeps the controls at the top.
   box->insertWidget(box->count() - 1, scroll);
 }

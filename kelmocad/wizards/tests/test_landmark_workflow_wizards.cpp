@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -114,6 +115,12 @@ void ExpectTheChartWholeAndDisabled(TCADWizard& wizard, const std::string& page)
   auto* scroll = wizard.findChild<QScrollArea*>(QStringLiteral("scrItems"));
   ASSERT_NE(scroll, nullptr);
   EXPECT_LE(area.bottom(), scroll->geometry().top()) << "above the step panel";
+  // The chart leaves the step panel less height, so it may scroll: beside the bar the panel keeps
+  // the width it has without one (its buttons fit their captions to that width).
+  if (scroll->verticalScrollBar()->isVisible()) {
+    const int inner = scroll->widget()->width() - scroll->widget()->layout()->contentsMargins().right();
+    EXPECT_GE(inner, scroll->width() - 10) << "the panel loses width to the bar";
+  }
   if (QLabel* heading = wizard.GetTitleLabel(); heading && heading->isVisible()) {
     EXPECT_GE(area.top(), heading->mapTo(&wizard, QPoint(0, heading->height())).y()) << "under the heading";
   }
